@@ -14,6 +14,8 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <sstream>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +35,10 @@
 #include "core/http/HttpReply.h"
 #include "core/onvif/device/NetworkOnvifService.h"
 #include "core/onvif/soap/OnvifXml.h"
+#include "core/onvif/device/JpegCheck.h"
 #include "core/onvif/device/PosixTimeZone.h"
+#include "core/onvif/device/SnapshotCalls.h"
+#include "core/onvif/device/SnapshotFetch.h"
 #include "core/onvif/soap/SoapEnvelope.h"
 #include "core/onvif/soap/SoapReply.h"
 #include "core/onvif/soap/SoapTransport.h"
@@ -463,7 +468,8 @@ TEST(OnvifRequests, EveryTemplateValidatesAgainstTheSchemas) {
         StartFirmwareUpgradeCall(), UpgradeSystemFirmwareCall(), SetSystemFactoryDefaultSoftCall(),
         GetProfilesWithEncoder2Call(), GetVideoEncoderOptionsCall("vec_1", "profile_1", false),
         GetVideoEncoderOptionsCall("vec_1", "", true), GetVideoEncoderOptionsCall("", "profile_1", true),
-        CreateUserCall("recorder", "p&w", "Operator"), DeleteUserCall("recorder")};
+        CreateUserCall("recorder", "p&w", "Operator"), DeleteUserCall("recorder"),
+        GetSnapshotUriCall("profile_1", false), GetSnapshotUriCall("profile_1", true)};
     // Both encoder shapes, as read from cameras (Media wants every element
     // back, Media2 its GOP as an attribute), and a JPEG one without a GOP.
     OnvifVideoEncoder encoder;
@@ -1116,6 +1122,225 @@ TEST(OnvifChanges, TargetsPlansAndReadBack) {
     if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin"))
         EXPECT_EQ(PosixTimeZoneFor("Europe/Berlin"), "CET-1CEST,M3.5.0,M10.5.0/3");
     EXPECT_FALSE(PosixTimeZoneFor("../../etc/passwd"));
+}
+
+// A JPEG file's bones: start, a frame header of the size given, a scan
+// header, a little coded data (with a stuffed 0xFF) and the end marker.
+std::string JpegFile(int width, int height) {
+    std::string j = "\xFF\xD8";
+    j += std::string("\xFF\xC0\x00\x11\x08", 5) + char(height >> 8) + char(height & 0xFF) + char(width >> 8) +
+         char(width & 0xFF) + std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    j += std::string("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x00\x03\x00\x00\x3F\x00", 14);
+    j += std::string("\x12\x34\xFF\x00\x56", 5);
+    return j + "\xFF\xD9";
+}
+
+// What a camera sends as its snapshot, and whether it is taken for a JPEG.
+TEST(OnvifSnapshot, OnlyAWholeJpegIsTakenForThePicture) {
+    const std::string good = JpegFile(640, 360);
+    const std::string frame = good.substr(2, 19), scan = good.substr(21);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        const char* why;  // a part of the reason given
+    } cases[] = {
+        {"a whole picture", good, true, ""},
+        {"zeros after the end marker (a camera's buffer)", good + std::string(64, '\0'), true, ""},
+        {"fill bytes before a marker", "\xFF\xD8\xFF\xFF" + good.substr(3), true, ""},
+        {"an error page sent with 200 OK", "<html><body>No video signal</body></html>", false, "not a JPEG"},
+        {"cut short mid-scan", good.substr(0, good.size() - 3), false, "cut short"},
+        {"a start and an end, nothing between", std::string("\xFF\xD8\xFF\xD9", 4), false, "ends or restarts"},
+        {"a header segment longer than the file", std::string("\xFF\xD8\xFF\xE0\x7F\xFF\x00\xFF\xD9", 9), false, "runs past"},
+        {"image data before any frame header", "\xFF\xD8" + scan, false, "no frame size"},
+        {"a Huffman table is not a frame header",
+         std::string("\xFF\xD8\xFF\xC4\x00\x08\x00\x00\x00\x00\x00\x00", 12) + scan, false, "no frame size"},
+        {"a frame of no size", "\xFF\xD8" + JpegFile(0, 0).substr(2), false, "no frame size"},
+        {"bytes that are no marker between segments", "\xFF\xD8" + frame + "xx" + scan, false, "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JpegFacts facts;
+        std::string why;
+        EXPECT_EQ(CheckJpeg(c.bytes, facts, why), c.ok) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        if (c.ok) EXPECT_EQ(std::pair(facts.width, facts.height), std::pair(640, 360));
+    }
+}
+
+// The picture is fetched from the camera the device service was reached
+// at, whatever host its snapshot address names: credentials go nowhere else.
+TEST(OnvifSnapshot, TheAddressIsAlwaysTheCamerasOwn) {
+    const ServiceUrl camera{"192.168.0.90", "8080", kDeviceServicePath};
+    const struct {
+        const char* uri;
+        const char* source;  // empty: refused
+    } cases[] = {
+        {"http://192.168.0.90:8080/onvif/snapshot?Profile_1", "http://192.168.0.90:8080/onvif/snapshot?Profile_1"},
+        {"http://203.0.113.9/cgi-bin/snapshot.cgi", "http://192.168.0.90/cgi-bin/snapshot.cgi"},
+        {"http://0.0.0.0:81/snap.jpg", "http://192.168.0.90:81/snap.jpg"},
+        {"http://cam-factory.local/snap.jpg", "http://192.168.0.90/snap.jpg"},
+        {"http://admin:secret@192.168.0.90/snap.jpg", "http://192.168.0.90/snap.jpg"},
+        {"HTTP://192.168.0.90/a@b.jpg", "http://192.168.0.90/a@b.jpg"},
+        {"https://192.168.0.90/snap.jpg", ""},
+        {"rtsp://192.168.0.90/snap", ""},
+        {"http://192.168.0.90/snap jpg", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        ServiceUrl source;
+        std::string why;
+        const bool ok = SnapshotSource(c.uri, camera, source, why);
+        EXPECT_EQ(ok, *c.source != '\0') << why;
+        if (ok) EXPECT_EQ(FormatServiceUrl(source), c.source);
+    }
+}
+
+// One GET answered as the camera asks, bounded in size and time.
+TEST(OnvifSnapshot, FetchAnswersTheCameraAndBoundsThePicture) {
+    const std::string jpeg = JpegFile(1920, 1080);
+    const auto picture = [](const std::string& body, const std::string& type = "image/jpeg") {
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
+    };
+    const std::string digest401 =
+        "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\nWWW-Authenticate: Digest realm=\"cam\", "
+        "qop=\"auth\", nonce=\"abc\", algorithm=MD5\r\nContent-Length: 0\r\n\r\n";
+    const std::string basic401 = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\nContent-Length: 0\r\n\r\n";
+    const struct {
+        const char* what;
+        std::vector<LoopbackCamera::Turn> turns;
+        OnvifCredentials login;
+        OnvifStatus status;
+        std::size_t requests;      // how many GETs the camera saw
+        const char* authorization;  // a part of the second request's Authorization, when there is one
+    } cases[] = {
+        {"no login asked", {{picture(jpeg)}}, {"admin", "pw"}, OnvifStatus::Ok, 1, ""},
+        {"Digest preferred to Basic", {{digest401}, {picture(jpeg)}}, {"admin", "pw"}, OnvifStatus::Ok, 2,
+         "Digest username=\"admin\", realm=\"cam\", nonce=\"abc\", uri=\"/snap.jpg?ch=1\""},
+        {"Basic when it is all the camera offers", {{basic401}, {picture(jpeg)}}, {"admin", "pw"}, OnvifStatus::Ok, 2,
+         "Basic YWRtaW46cHc="},
+        {"refused after the answer", {{digest401}, {digest401}}, {"admin", "bad"}, OnvifStatus::NotAuthorized, 2, "Digest"},
+        {"a login asked of a caller without one", {{digest401}}, {}, OnvifStatus::NotAuthorized, 1, ""},
+        {"an error page with 200 OK", {{picture("<html>No signal</html>", "text/html")}}, {"admin", "pw"},
+         OnvifStatus::BadReply, 1, ""},
+        {"a picture over the bound", {{picture(std::string(9u << 20, '\xFF'))}}, {"admin", "pw"}, OnvifStatus::BadReply, 1, ""},
+        {"nothing at the address", {{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}}, {"admin", "pw"},
+         OnvifStatus::NotSupported, 1, ""},
+        {"a redirect is not followed",
+         {{"HTTP/1.1 302 Found\r\nLocation: http://203.0.113.9/x.jpg\r\nContent-Length: 0\r\n\r\n"}}, {"admin", "pw"},
+         OnvifStatus::BadReply, 1, ""},
+        {"a chunked picture", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + jpeg.substr(0, 16) +
+                                "\r\n" + [&] { std::ostringstream h; h << std::hex << jpeg.size() - 16; return h.str(); }() +
+                                "\r\n" + jpeg.substr(16) + "\r\n0\r\n\r\n"}},
+         {"admin", "pw"}, OnvifStatus::Ok, 1, ""},
+        {"a picture that never ends", {{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n\xFF\xD8", true}},
+         {"admin", "pw"}, OnvifStatus::TimedOut, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackCamera camera(c.turns);
+        OnvifSnapshot out;
+        const auto start = std::chrono::steady_clock::now();
+        const OnvifResult r =
+            FetchSnapshot(OnvifCallSettings{500, 1200}, ServiceUrl{"127.0.0.1", camera.PortText(), "/snap.jpg?ch=1"},
+                          c.login, out);
+        EXPECT_EQ(r.status, c.status) << r.detail;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        const std::vector<std::string> requests = camera.Requests();
+        ASSERT_EQ(requests.size(), c.requests);
+        EXPECT_EQ(requests.front().rfind("GET /snap.jpg?ch=1 HTTP/1.1\r\n", 0), 0u) << requests.front();
+        EXPECT_EQ(requests.front().find("Authorization"), std::string::npos);
+        if (*c.authorization) EXPECT_NE(requests.back().find(c.authorization), std::string::npos) << requests.back();
+        if (r.ok()) EXPECT_EQ(out.jpeg, jpeg);
+        else EXPECT_TRUE(out.jpeg.empty());
+    }
+}
+
+// The whole operation against a camera: its media service found, its
+// first profile's snapshot address asked, the picture fetched from it.
+TEST(OnvifSnapshot, TheServiceFindsTheFirstProfilesPicture) {
+    const std::string jpeg = JpegFile(800, 450);
+    const std::string media2Ns = "xmlns:tr2=\"http://www.onvif.org/ver20/media/wsdl\"";
+    const struct {
+        const char* what;
+        bool media2 = false;           // GetServices lists Media2
+        bool noServices = false;       // GetServices not offered: GetCapabilities names Media
+        bool noSnapshotCall = false;   // GetSnapshotUri not offered
+        bool noProfiles = false;
+        const char* uriHost = nullptr;  // the host the snapshot address names (default: the camera)
+        OnvifStatus status = OnvifStatus::Ok;
+        const char* uriAction = "ver10/media/wsdl/GetSnapshotUri";
+    } cases[] = {
+        {"Media, the address on the camera"},
+        {"Media2 where the device lists it", true, false, false, false, nullptr, OnvifStatus::Ok,
+         "ver20/media/wsdl/GetSnapshotUri"},
+        {"an older camera that names Media only in its capabilities", false, true},
+        {"an address naming another host is fetched from the camera", false, false, false, false, "192.0.2.1"},
+        {"no snapshot offered", false, false, true, false, nullptr, OnvifStatus::NotSupported},
+        {"no profile to take", false, false, false, true, nullptr, OnvifStatus::NotSupported},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeCamera device;
+        std::string port;
+        std::vector<std::string> actions, gets;
+        std::mutex seen;
+        LoopbackCamera server([&](const std::string& request) -> LoopbackCamera::Turn {
+            std::lock_guard lock(seen);
+            if (request.rfind("GET ", 0) == 0) {
+                gets.push_back(request);
+                return {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg};
+            }
+            std::smatch m;
+            std::regex_search(request, m, std::regex("action=\"([^\"]*)\""));
+            const std::string action = m.size() > 1 ? m[1].str() : "";
+            actions.push_back(action);
+            const std::string media = "http://192.0.2.200:" + port + (c.media2 ? "/onvif/media2" : "/onvif/media");
+            const std::string snap = "http://" + std::string(c.uriHost ? c.uriHost : "127.0.0.1") + ":" + port + "/snap/1.jpg";
+            const auto ends = [&](const char* tail) { return action.size() >= std::strlen(tail) &&
+                                                             action.compare(action.size() - std::strlen(tail), std::string::npos, tail) == 0; };
+            if (ends("device/wsdl/GetServices") && !c.noServices)
+                return {Http(Envelope12("<tds:GetServicesResponse><tds:Service><tds:Namespace>http://www.onvif.org/ver" +
+                                        std::string(c.media2 ? "20" : "10") + "/media/wsdl</tds:Namespace><tds:XAddr>" +
+                                        media + "</tds:XAddr></tds:Service></tds:GetServicesResponse>"))};
+            if (ends("GetCapabilities"))
+                return {Http(Envelope12("<tds:GetCapabilitiesResponse><tds:Capabilities><tt:Media><tt:XAddr>" + media +
+                                        "</tt:XAddr></tt:Media></tds:Capabilities></tds:GetCapabilitiesResponse>"))};
+            if (ends("ver10/media/wsdl/GetProfiles"))
+                return {Http(Envelope12("<trt:GetProfilesResponse>" +
+                                        std::string(c.noProfiles ? "" : "<trt:Profiles token=\"main\"/><trt:Profiles token=\"sub\"/>") +
+                                        "</trt:GetProfilesResponse>"))};
+            if (ends("ver20/media/wsdl/GetProfiles"))
+                return {Http(Envelope12("<tr2:GetProfilesResponse " + media2Ns + "><tr2:Profiles token=\"main\"/>"
+                                        "</tr2:GetProfilesResponse>"))};
+            if (ends("GetSnapshotUri") && !c.noSnapshotCall && request.find(">main</") != std::string::npos) {
+                if (c.media2)
+                    return {Http(Envelope12("<tr2:GetSnapshotUriResponse " + media2Ns + "><tr2:Uri>" + snap +
+                                            "</tr2:Uri></tr2:GetSnapshotUriResponse>"))};
+                return {Http(Envelope12("<trt:GetSnapshotUriResponse><trt:MediaUri><tt:Uri>" + snap +
+                                        "</tt:Uri></trt:MediaUri></trt:GetSnapshotUriResponse>"))};
+            }
+            return device.Answer(request);
+        });
+        port = server.PortText();
+        NetworkOnvifService service(QuickSettings());
+        OnvifSnapshot picture;
+        const OnvifResult r = service.Snapshot(DeviceAt({"127.0.0.1", port}), {"admin", "pw"}, picture);
+        ASSERT_EQ(r.status, c.status) << r.detail;
+        if (!r.ok()) {
+            EXPECT_TRUE(gets.empty());
+            continue;
+        }
+        EXPECT_EQ(std::count_if(actions.begin(), actions.end(),
+                                [&](const std::string& a) { return a.find(c.uriAction) != std::string::npos; }),
+                  1);
+        ASSERT_EQ(gets.size(), 1u);
+        EXPECT_EQ(picture.jpeg, jpeg);
+        EXPECT_EQ(std::pair(picture.width, picture.height), std::pair(800, 450));
+        EXPECT_EQ(picture.fetchedFrom, "http://127.0.0.1:" + port + "/snap/1.jpg");
+        EXPECT_NE(gets.front().find("Host: 127.0.0.1:" + port), std::string::npos);
+    }
 }
 
 }  // namespace
